@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "http://a/%", "http://a/%4", "http://a/%zz", "http://a/%2", "http://a/?%g0",
                     "http://a/#%", "http://a/\"", "http://a/<", "http://a/>", "http://a/{",
                     "http://a/}", "http://a/|", "http://a/\\", "http://a/^", "http://a/`",
-                    "http://a/[", "http://a/]", "http://a/?[", "http://a/#b#c", "http://a:b/",
-                    "http://a:80:90/", "http://u@v@a/", "http://[::1/", "http://::1]/",
-                    "http://[::g]/", "http://[::1%25eth0]/", "http://[1.2.3.4]/", "http://[]/",
-                    "http://a[::1]/", "http://[v1]/", "http://[v.x]/", "http://[::1]x/", "1a:b",
-                    ":b", "a b:c", "-a:b", "a%41:b", "\xc3\xa4:b"));
+                    "http://a/#b#c", "http://a:b/", "http://a:80:90/", "http://u@v@a/",
+                    "http://[::1/", "http://::1]/", "http://[::g]/", "http://[::1%25eth0]/",
+                    "http://[1.2.3.4]/", "http://[]/", "http://a[::1]/", "http://[v1]/",
+                    "http://[v.x]/", "http://[::1]x/", "1a:b", ":b", "a b:c", "-a:b", "a%41:b",
+                    "\xc3\xa4:b"));
 
 TEST(URL, RefusesATextWithAZero) {
     EXPECT_EQ(strict(std::string_view("http://a/\0b", 11)).get(), nullptr);
@@ -100,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "telnet://192.0.2.16:80/",
                     "urn:oasis:names:specification:docbook:dtd:xml:4.1.2", "http://a", "http://a:/",
                     "http:", "http:///", "a", "./a:b", "../a", "?a", "#a", "//a/b", "/a//b",
-                    "http://u:p@a:80/b;c=1/%C3%A4?d=/?e#f/?", "http://[v1F.a:b]/",
-                    "http://[::1]:8/", "http://a%20b/", "feeds:News%20%26%20more&a.b/c&uuid:x",
-                    "feed:http://a.b/c", "http://a/!$&'()*+,;=:@-._~", "x-y+z.1:a"));
+                    "http://u:p@a:80/b;c=1/%C3%A4?d=/?e#f/?", "http://[v1F.a:b]/", "http://a/[",
+                    "http://a/]", "http://a/?[", "http://a/#[", "http://[::1]:8/", "http://a%20b/",
+                    "feeds:News%20%26%20more&a.b/c&uuid:x", "feed:http://a.b/c",
+                    "http://a/!$&'()*+,;=:@-._~", "x-y+z.1:a"));
 
 TEST(URL, TellsItsParts) {
     const Ref<URL> url = strict("HTTP://us%20er:pa%3Ass@a.b:8080/c/d%20e?f=%20#g%20");
